@@ -5,6 +5,9 @@
 # rdate are measured). Then, side by side, how late the built program's alarm goes off for a
 # Notification due two seconds after a mailbox check began that waits for a silent server, and
 # for the same Notification without the check (medians of LATE_RUNS, default 5, alternating).
+# Last, over TLS: a mailbox check on Dovecot with TLS from the first byte and a mail with STARTTLS
+# and AUTH on aiosmtpd, beside curl doing the same, medians of TLS_RUNS (default 7). TLS_ONLY=1
+# runs only that part.
 #   tools/bench_net.sh [BUILD_DIR]   (default build; needs the netbench and zarvo targets built)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,7 +16,73 @@ BENCH=$BUILD/tests/netbench
 RUNS=${RUNS:-20}
 RIGS=$PWD/tools/rigs
 export RIG_DIR=${RIG_DIR:-$(mktemp -d "${TMPDIR:-/tmp}/zarvo-bench.XXXXXX")}
-trap 'for r in stall time smtp pop3; do "$RIGS/$r.sh" stop || true; done' EXIT
+trap 'for r in stall time smtp pop3 pop3tls smtp_tls; do "$RIGS/$r.sh" stop || true; done' EXIT
+printf 'Subject: bench\r\n\r\nbench\r\n' >"$RIG_DIR/msg.txt"
+median() {  # median MS...
+  printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {printf "%.2f", a[int((NR+1)/2)]}'
+}
+per_process() {  # per_process CMD...: median wall time of RUNS runs, in ms
+  local i t0 t1 out=()
+  for i in $(seq "$RUNS"); do
+    t0=$(date +%s%N); "$@" >/dev/null 2>&1 || { echo "failed: $*" >&2; return 1; }; t1=$(date +%s%N)
+    out+=("$(( (t1 - t0) / 1000 ))e-3")
+  done
+  median "${out[@]}"
+}
+row() {  # row NAME OURS_INPROC OURS_PROCESS THEIRS
+  awk -v n="$1" -v a="$2" -v b="$3" -v c="$4" \
+    'BEGIN {printf "%-8s %10.2f %12.2f %10.2f %8.2fx %8.2fx\n", n, a, b, c, a / c, b / c}'
+}
+header() { printf '%-8s %10s %12s %10s %9s %9s\n' "ms" "in-program" "own process" "reference" "ratio" "ratio(p)"; }
+
+tls_part() {
+  local runs=$RUNS
+  RUNS=${TLS_RUNS:-7}
+  eval "$("$RIGS/pop3tls.sh" start | tail -1)"
+  for _ in $(seq 40); do "$RIGS/pop3tls.sh" check pop3s >/dev/null 2>&1 && break; sleep 0.25; done
+  eval "$("$RIGS/smtp_tls.sh" start | tail -1)"
+  export SSL_CERT_FILE=$RIG_DIR/tls/ca.pem
+  local ca=$RIG_DIR/tls/ca.pem
+  local pop_in pop_proc pop_curl smtp_in smtp_proc smtp_curl
+  pop_in=$(set -- $("$BENCH" pop3s "$POP3S_PORT" "$RUNS"); echo "$1")
+  pop_proc=$(per_process "$BENCH" pop3s "$POP3S_PORT" 1)
+  pop_curl=$(per_process curl -sf --cacert "$ca" -X STAT -I "pop3s://alice:secret@localhost:$POP3S_PORT/")
+  smtp_in=$(set -- $("$BENCH" smtptls "$SMTPTLS_PORT" "$RUNS"); echo "$1")
+  smtp_proc=$(per_process "$BENCH" smtptls "$SMTPTLS_PORT" 1)
+  smtp_curl=$(per_process curl -sf --ssl-reqd --cacert "$ca" "smtp://localhost:$SMTPTLS_PORT" --user alice:secret \
+    --mail-from me@example.org --mail-rcpt you@example.org -T "$RIG_DIR/msg.txt")
+  echo
+  echo "Over TLS, medians of $RUNS (reference: curl)"
+  header
+  row pop3s "$pop_in" "$pop_proc" "$pop_curl"
+  row smtptls "$smtp_in" "$smtp_proc" "$smtp_curl"
+  unset SSL_CERT_FILE
+  RUNS=$runs
+}
+if [ -n "${TLS_ONLY:-}" ]; then tls_part; exit 0; fi
+
+"$RIGS/pop3.sh" start >/dev/null
+for _ in $(seq 40); do "$RIGS/pop3.sh" check >/dev/null 2>&1 && break; sleep 0.25; done
+"$RIGS/smtp.sh" start >/dev/null
+"$RIGS/time.sh" start >/dev/null
+
+pop_in=$(set -- $("$BENCH" pop3s "$POP3S_PORT" "$RUNS"); echo "$1")
+  pop_proc=$(per_process "$BENCH" pop3s "$POP3S_PORT" 1)
+  pop_curl=$(per_process curl -sf --cacert "$ca" -X STAT -I "pop3s://alice:secret@localhost:$POP3S_PORT/")
+  smtp_in=$(set -- $("$BENCH" smtptls "$SMTPTLS_PORT" "$RUNS"); echo "$1")
+  smtp_proc=$(per_process "$BENCH" smtptls "$SMTPTLS_PORT" 1)
+  smtp_curl=$(per_process curl -sf --ssl-reqd --cacert "$ca" "smtp://localhost:$SMTPTLS_PORT" --user alice:secret \
+    --mail-from me@example.org --mail-rcpt you@example.org -T "$RIG_DIR/msg.txt")
+  echo
+  echo "Over TLS, medians of $RUNS (reference: curl)"
+  header
+  row pop3s "$pop_in" "$pop_proc" "$pop_curl"
+  row smtptls "$smtp_in" "$smtp_proc" "$smtp_curl"
+  unset SSL_CERT_FILE
+  RUNS=$runs
+}
+if [ -n "${TLS_ONLY:-}" ]; then tls_part; exit 0; fi
+
 "$RIGS/pop3.sh" start >/dev/null
 for _ in $(seq 40); do "$RIGS/pop3.sh" check >/dev/null 2>&1 && break; sleep 0.25; done
 "$RIGS/smtp.sh" start >/dev/null
@@ -45,7 +114,7 @@ time_rdate=$(per_process rdate -p -o 13700 127.0.0.1)
 smtp_in=$(set -- $("$BENCH" smtp 12525 "$RUNS"); echo "$1")
 smtp_proc=$(per_process "$BENCH" smtp 12525 1)
 smtp_curl=$(per_process curl -s smtp://127.0.0.1:12525 --mail-from me@example.org --mail-rcpt you@example.org -T "$RIG_DIR/msg.txt")
-printf '%-8s %10s %12s %10s %9s %9s\n' "ms" "in-program" "own process" "reference" "ratio" "ratio(p)"
+header
 row pop3 "$pop_in" "$pop_proc" "$pop_curl"
 row time "$time_in" "$time_proc" "$time_rdate"
 row smtp "$smtp_in" "$smtp_proc" "$smtp_curl"
@@ -92,3 +161,5 @@ done
 echo
 printf '%-44s %s ms (%s)\n' "Notification alarm after its second, check waiting:" "$(median "${with[@]}")" "${with[*]}"
 printf '%-44s %s ms (%s)\n' "the same without the check:" "$(median "${without[@]}")" "${without[*]}"
+
+tls_part
