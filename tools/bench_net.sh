@@ -62,59 +62,22 @@ tls_part() {
 }
 if [ -n "${TLS_ONLY:-}" ]; then tls_part; exit 0; fi
 
+. "$RIGS/common.sh"; . "$RIGS/tcp.sh"
+export POP3_PORT=$(free_port) SMTP_PORT=$(free_port) TIME_PORT=$(free_ports 4)
 "$RIGS/pop3.sh" start >/dev/null
 for _ in $(seq 40); do "$RIGS/pop3.sh" check >/dev/null 2>&1 && break; sleep 0.25; done
 "$RIGS/smtp.sh" start >/dev/null
 "$RIGS/time.sh" start >/dev/null
 
-pop_in=$(set -- $("$BENCH" pop3s "$POP3S_PORT" "$RUNS"); echo "$1")
-  pop_proc=$(per_process "$BENCH" pop3s "$POP3S_PORT" 1)
-  pop_curl=$(per_process curl -sf --cacert "$ca" -X STAT -I "pop3s://alice:secret@localhost:$POP3S_PORT/")
-  smtp_in=$(set -- $("$BENCH" smtptls "$SMTPTLS_PORT" "$RUNS"); echo "$1")
-  smtp_proc=$(per_process "$BENCH" smtptls "$SMTPTLS_PORT" 1)
-  smtp_curl=$(per_process curl -sf --ssl-reqd --cacert "$ca" "smtp://localhost:$SMTPTLS_PORT" --user alice:secret \
-    --mail-from me@example.org --mail-rcpt you@example.org -T "$RIG_DIR/msg.txt")
-  echo
-  echo "Over TLS, medians of $RUNS (reference: curl)"
-  header
-  row pop3s "$pop_in" "$pop_proc" "$pop_curl"
-  row smtptls "$smtp_in" "$smtp_proc" "$smtp_curl"
-  unset SSL_CERT_FILE
-  RUNS=$runs
-}
-if [ -n "${TLS_ONLY:-}" ]; then tls_part; exit 0; fi
-
-"$RIGS/pop3.sh" start >/dev/null
-for _ in $(seq 40); do "$RIGS/pop3.sh" check >/dev/null 2>&1 && break; sleep 0.25; done
-"$RIGS/smtp.sh" start >/dev/null
-"$RIGS/time.sh" start >/dev/null
-printf 'Subject: bench\r\n\r\nbench\r\n' >"$RIG_DIR/msg.txt"
-
-median() {  # median MS... 
-  printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {printf "%.2f", a[int((NR+1)/2)]}'
-}
-per_process() {  # per_process CMD...: median wall time of RUNS runs, in ms
-  local i t0 t1 out=()
-  for i in $(seq "$RUNS"); do
-    t0=$(date +%s%N); "$@" >/dev/null 2>&1 || { echo "failed: $*" >&2; return 1; }; t1=$(date +%s%N)
-    out+=("$(( (t1 - t0) / 1000 ))e-3")
-  done
-  median "${out[@]}"
-}
-row() {  # row NAME OURS_INPROC OURS_PROCESS THEIRS
-  awk -v n="$1" -v a="$2" -v b="$3" -v c="$4" \
-    'BEGIN {printf "%-8s %10.2f %12.2f %10.2f %8.2fx %8.2fx\n", n, a, b, c, a / c, b / c}'
-}
-
-pop_in=$(set -- $("$BENCH" pop3 11110 "$RUNS"); echo "$1")
-pop_proc=$(per_process "$BENCH" pop3 11110 1)
-pop_curl=$(per_process curl -s -X STAT -I pop3://alice:secret@127.0.0.1:11110/)
-time_in=$(set -- $("$BENCH" time 13700 "$RUNS"); echo "$1")
-time_proc=$(per_process "$BENCH" time 13700 1)
-time_rdate=$(per_process rdate -p -o 13700 127.0.0.1)
-smtp_in=$(set -- $("$BENCH" smtp 12525 "$RUNS"); echo "$1")
-smtp_proc=$(per_process "$BENCH" smtp 12525 1)
-smtp_curl=$(per_process curl -s smtp://127.0.0.1:12525 --mail-from me@example.org --mail-rcpt you@example.org -T "$RIG_DIR/msg.txt")
+pop_in=$(set -- $("$BENCH" pop3 "$POP3_PORT" "$RUNS"); echo "$1")
+pop_proc=$(per_process "$BENCH" pop3 "$POP3_PORT" 1)
+pop_curl=$(per_process curl -s -X STAT -I pop3://alice:secret@127.0.0.1:$POP3_PORT/)
+time_in=$(set -- $("$BENCH" time "$TIME_PORT" "$RUNS"); echo "$1")
+time_proc=$(per_process "$BENCH" time "$TIME_PORT" 1)
+time_rdate=$(per_process rdate -p -o "$TIME_PORT" 127.0.0.1)
+smtp_in=$(set -- $("$BENCH" smtp "$SMTP_PORT" "$RUNS"); echo "$1")
+smtp_proc=$(per_process "$BENCH" smtp "$SMTP_PORT" 1)
+smtp_curl=$(per_process curl -s smtp://127.0.0.1:$SMTP_PORT --mail-from me@example.org --mail-rcpt you@example.org -T "$RIG_DIR/msg.txt")
 header
 row pop3 "$pop_in" "$pop_proc" "$pop_curl"
 row time "$time_in" "$time_proc" "$time_rdate"
